@@ -1,0 +1,28 @@
+# add_node_addon(<target> OUTPUT_DIRECTORY <dir> LIBRARIES <object libraries>...)
+#
+# A Node-API addon, <dir>/<target>.node, made of the given object libraries.
+# For Windows hosts it binds Node-API to whatever executable hosts it: the
+# functions are delay-imported from "node.exe" and the hook in common/ answers
+# that name with the main executable. The runtime is linked in statically, so
+# the ordinary imports are Windows system DLLs only, and nothing is exported.
+function(add_node_addon target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY" "LIBRARIES")
+  add_library(${target} MODULE)
+  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} node_addon_api)
+  # Node opens addons by path; the ecosystem's loaders look for <name>.node.
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ".node"
+    LIBRARY_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
+
+  if(WIN32)
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/common/delay-load-hook.cc")
+    target_link_libraries(${target} PRIVATE node_delay)
+    link_windows_runtime_statically(${target})
+    target_link_options(${target} PRIVATE
+      -Wl,--exclude-all-symbols
+      -Wl,--dynamicbase
+      -Wl,--nxcompat
+      $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>:-Wl,--high-entropy-va>)
+  endif()
+endfunction()

@@ -1,0 +1,4 @@
+# 32-bit x86 Windows, cross-compiled with mingw-w64.
+set(MINGW_TRIPLET i686-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR X86)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
