@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what building and testing need, skipping what is already there:
+# Debian's cross compilers, Wine (64- and 32-bit), CMake tools and GoogleTest;
+# the npm build dependencies; and the Windows node.exe hosts for the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  cmake ninja-build g++ libgtest-dev googletest
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  wine64 wine32:i386 python3-pefile
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm ci checks every package against the integrity in the lock file; the
+# copy of the lock file left in node_modules says which one was installed.
+install_locked() {
+  local dir=$1; shift
+  if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund "$@")
+    cp "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"
+  fi
+}
+install_locked .
+# The Windows hosts declare os win32; --force lets npm unpack them here.
+install_locked tests/hosts --force
