@@ -41,8 +41,8 @@ function runInHost(wine, host, args) {
   return JSON.parse(text.trim().split('\n').pop());
 }
 
-const format = ({ median, p25, p75 }, unit, digits = 1) =>
-  `median ${median.toFixed(digits)}${unit} (middle half ${p25.toFixed(digits)} to ${p75.toFixed(digits)})`;
+const format = ({ median, p25, p75 }, unit) =>
+  `median ${median.toFixed(1)}${unit} (middle half ${p25.toFixed(1)} to ${p75.toFixed(1)})`;
 
 for (const target of targets) {
   const deliverable = path.join(root, target.addon, 'build/Release/bindings.node');
@@ -58,11 +58,12 @@ for (const target of targets) {
     times.floor.push(dlopenUs[deliverableFirst ? 1 : 0]);
     times.startup.push(startupMs);
   }
-  const ratios = times.deliverable.map((t, i) => t / times.floor[i]);
+  const deliverableTime = summary(times.deliverable);
+  const floorTime = summary(times.floor);
   console.log(`${target.name} (${target.preset}, ${rounds} host processes)`);
   console.log(`  size: ${fs.statSync(deliverable).size} bytes; floor addon ${fs.statSync(floor).size} bytes`);
-  console.log(`  process.dlopen: ${format(summary(times.deliverable), ' us')}`);
-  console.log(`  floor addon:    ${format(summary(times.floor), ' us')}`);
-  console.log(`  ratio deliverable/floor: ${format(summary(ratios), '', 2)}`);
+  console.log(`  process.dlopen: ${format(deliverableTime, ' us')}`);
+  console.log(`  floor addon:    ${format(floorTime, ' us')}`);
+  console.log(`  ratio of the medians, deliverable/floor: ${(deliverableTime.median / floorTime.median).toFixed(2)}`);
   console.log(`  host start-up:  ${format(summary(times.startup), ' ms')}`);
 }

@@ -1,12 +1,15 @@
-# add_node_addon(<target> OUTPUT_DIRECTORY <dir> LIBRARIES <object libraries>...)
+# add_node_addon(<target> [C_ONLY] OUTPUT_DIRECTORY <dir> LIBRARIES <object libraries>...)
 #
-# A Node-API addon, <dir>/<target>.node, made of the given object libraries.
+# A Node-API addon, <dir>/<target>.node, made of the given object libraries;
+# C_ONLY for one written in C, which needs none of the C++ runtime.
+#
 # For Windows hosts it binds Node-API to whatever executable hosts it: the
 # functions are delay-imported from "node.exe" and the hook in common/ answers
 # that name with the main executable. The runtime is linked in statically, so
-# the ordinary imports are Windows system DLLs only, and nothing is exported.
+# the ordinary imports are Windows system DLLs only; nothing is exported and
+# the image is stripped.
 function(add_node_addon target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY" "LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "C_ONLY" "OUTPUT_DIRECTORY" "LIBRARIES")
   add_library(${target} MODULE)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} node_addon_api)
   # Node opens addons by path; the ecosystem's loaders look for <name>.node.
@@ -16,11 +19,14 @@ function(add_node_addon target)
     LIBRARY_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
 
   if(WIN32)
-    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/common/delay-load-hook.cc")
-    target_link_libraries(${target} PRIVATE node_delay)
+    target_link_libraries(${target} PRIVATE node_host_binding node_delay)
+    if(NOT arg_C_ONLY)
+      target_link_libraries(${target} PRIVATE lean_libstdcxx)
+    endif()
     link_windows_runtime_statically(${target})
     target_link_options(${target} PRIVATE
       -Wl,--exclude-all-symbols
+      -s
       -Wl,--dynamicbase
       -Wl,--nxcompat
       $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>:-Wl,--high-entropy-va>)
