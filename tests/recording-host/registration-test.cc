@@ -15,7 +15,8 @@ class RegistrationTest : public ::testing::Test {
   // Any napi_* call other than the registration fails to bind in this host.
   void TearDown() override {
     EXPECT_EQ(recording_.seen().delay_load_failures, 0u)
-        << "the addon called " << recording_.seen().first_delay_load_failure.function;
+        << "binding " << recording_.seen().first_delay_load_failure.dll << "!"
+        << recording_.seen().first_delay_load_failure.function << " failed";
   }
 
   const Record& seen() const { return recording_.seen(); }
