@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "recording-host.h"
 
 namespace recording_host {
 namespace {
+
+// Names the Windows call that failed, with its error.
+::testing::AssertionResult Succeeded(const char* call, bool succeeded) {
+  if (succeeded) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << call << " failed with error " << GetLastError();
+}
 
 class RegistrationTest : public ::testing::Test {
  protected:
@@ -27,7 +36,7 @@ class RegistrationTest : public ::testing::Test {
 
 TEST_F(RegistrationTest, RegistersItsStaticDescriptorOnceWhileLoading) {
   Library addon(TEST_ADDON_PATH);
-  ASSERT_NE(addon.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", addon.get() != nullptr));
   ASSERT_EQ(seen().registrations, 1u);
   EXPECT_TRUE(seen().first_registration.during_load);
   EXPECT_TRUE(IsInImage(addon.get(), seen().first_registration.descriptor));
@@ -35,7 +44,7 @@ TEST_F(RegistrationTest, RegistersItsStaticDescriptorOnceWhileLoading) {
 
 TEST_F(RegistrationTest, DescriptorHoldsTheModuleFields) {
   Library addon(TEST_ADDON_PATH);
-  ASSERT_NE(addon.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", addon.get() != nullptr));
   ASSERT_EQ(seen().registrations, 1u);
   const napi_module& fields = seen().first_registration.fields;
   EXPECT_EQ(fields.nm_version, 1);
@@ -51,7 +60,7 @@ TEST_F(RegistrationTest, DescriptorHoldsTheModuleFields) {
 
 TEST_F(RegistrationTest, RegisterFunctionReturnsTheExportsHandleUnchanged) {
   Library addon(TEST_ADDON_PATH);
-  ASSERT_NE(addon.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", addon.get() != nullptr));
   ASSERT_EQ(seen().registrations, 1u);
   int env_storage = 0;
   int exports_storage = 0;
@@ -70,13 +79,13 @@ DWORD WINAPI EndAtOnce(LPVOID) {
 
 TEST_F(RegistrationTest, ThreadsStartedAndEndedAfterTheLoadRegisterNothing) {
   Library addon(TEST_ADDON_PATH);
-  ASSERT_NE(addon.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", addon.get() != nullptr));
   HANDLE threads[4];
   for (HANDLE& thread : threads) {
     thread = CreateThread(nullptr, 0, EndAtOnce, nullptr, 0, nullptr);
-    ASSERT_NE(thread, nullptr) << "CreateThread failed: " << GetLastError();
+    ASSERT_TRUE(Succeeded("CreateThread", thread != nullptr));
   }
-  EXPECT_EQ(WaitForMultipleObjects(4, threads, TRUE, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForMultipleObjects(std::size(threads), threads, TRUE, INFINITE), WAIT_OBJECT_0);
   for (HANDLE thread : threads) {
     CloseHandle(thread);
   }
@@ -85,7 +94,7 @@ TEST_F(RegistrationTest, ThreadsStartedAndEndedAfterTheLoadRegisterNothing) {
 
 TEST_F(RegistrationTest, SecondLoadWhileMappedRegistersNothing) {
   Library first(TEST_ADDON_PATH);
-  ASSERT_NE(first.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", first.get() != nullptr));
   Library second(TEST_ADDON_PATH);
   EXPECT_EQ(second.get(), first.get());
   EXPECT_EQ(seen().registrations, 1u);
@@ -93,9 +102,9 @@ TEST_F(RegistrationTest, SecondLoadWhileMappedRegistersNothing) {
 
 TEST_F(RegistrationTest, UnloadCallsNothingInTheHost) {
   Library addon(TEST_ADDON_PATH);
-  ASSERT_NE(addon.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", addon.get() != nullptr));
   const napi_module* descriptor = seen().first_registration.descriptor;
-  ASSERT_TRUE(addon.Free());
+  ASSERT_TRUE(Succeeded("FreeLibrary", addon.Free()));
   // Unmapped, so its detach has run.
   HMODULE still_mapped;
   EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
@@ -107,10 +116,10 @@ TEST_F(RegistrationTest, UnloadCallsNothingInTheHost) {
 TEST_F(RegistrationTest, LoadAfterUnloadRegistersAgain) {
   {
     Library first(TEST_ADDON_PATH);
-    ASSERT_NE(first.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+    ASSERT_TRUE(Succeeded("LoadLibraryA", first.get() != nullptr));
   }
   Library second(TEST_ADDON_PATH);
-  ASSERT_NE(second.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", second.get() != nullptr));
   EXPECT_EQ(seen().registrations, 2u);
 }
 
@@ -119,11 +128,13 @@ TEST_F(RegistrationTest, LoadAfterUnloadRegistersAgain) {
 class PlantedNodeExeTest : public RegistrationTest {
  protected:
   void SetUp() override {
-    CreateDirectoryA(SCRATCH_DIR, nullptr);
-    ASSERT_TRUE(CopyFileA(TEST_ADDON_PATH, addon_.c_str(), FALSE)) << GetLastError();
-    ASSERT_TRUE(CopyFileA(PLANTED_NODE_PATH, SCRATCH_DIR "/node.exe", FALSE)) << GetLastError();
-    ASSERT_NE(GetCurrentDirectoryA(sizeof working_directory_, working_directory_), 0u);
-    ASSERT_TRUE(SetCurrentDirectoryA(SCRATCH_DIR)) << GetLastError();
+    ASSERT_TRUE(Succeeded("CreateDirectoryA", CreateDirectoryA(SCRATCH_DIR, nullptr) ||
+                                                  GetLastError() == ERROR_ALREADY_EXISTS));
+    ASSERT_TRUE(Succeeded("CopyFileA", CopyFileA(TEST_ADDON_PATH, addon_.c_str(), FALSE)));
+    ASSERT_TRUE(Succeeded("CopyFileA", CopyFileA(PLANTED_NODE_PATH, SCRATCH_DIR "/node.exe", FALSE)));
+    ASSERT_TRUE(Succeeded("GetCurrentDirectoryA",
+                          GetCurrentDirectoryA(sizeof working_directory_, working_directory_) != 0));
+    ASSERT_TRUE(Succeeded("SetCurrentDirectoryA", SetCurrentDirectoryA(SCRATCH_DIR)));
   }
 
   void TearDown() override {
@@ -139,10 +150,11 @@ class PlantedNodeExeTest : public RegistrationTest {
 
 TEST_F(PlantedNodeExeTest, BindsToTheHostExecutableNeverToThePlantedFile) {
   char found[MAX_PATH];
-  ASSERT_NE(SearchPathA(nullptr, "node.exe", nullptr, MAX_PATH, found, nullptr), 0u)
-      << "a load of node.exe by name would not find the planted file";
+  // A load of node.exe by name would find the planted file.
+  ASSERT_TRUE(Succeeded("SearchPathA",
+                        SearchPathA(nullptr, "node.exe", nullptr, MAX_PATH, found, nullptr) != 0));
   Library addon(addon_.c_str());
-  ASSERT_NE(addon.get(), nullptr) << "LoadLibrary failed: " << GetLastError();
+  ASSERT_TRUE(Succeeded("LoadLibraryA", addon.get() != nullptr));
   EXPECT_EQ(GetModuleHandleA("node.exe"), nullptr);
   EXPECT_EQ(seen().registrations, 1u);
 }
