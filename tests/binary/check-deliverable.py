@@ -92,8 +92,10 @@ class Image:
         return self.mapped[rva:self.mapped.index(b"\0", rva)].decode("ascii")
 
     def symbol_address(self, name):
-        (address,) = [a for a, names in self.symbols.items() if self.prefix + name in names]
-        return address
+        addresses = [a for a, names in self.symbols.items() if self.prefix + name in names]
+        if len(addresses) != 1:
+            raise AssertionError(f"{len(addresses)} symbols are named {name}")
+        return addresses[0]
 
     def name_of(self, address):
         """A symbol's own name, else the name of the section it opens."""

@@ -3,7 +3,6 @@
 #include <delayimp.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace recording_host {
 namespace {

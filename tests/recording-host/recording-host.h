@@ -17,7 +17,7 @@ namespace recording_host {
 struct Registration {
   const napi_module* descriptor;
   napi_module fields;  // as they were when the call arrived
-  bool during_load;    // made while LoadLibrary was in progress
+  bool during_load;    // made while a Library was being loaded
 };
 
 struct DelayLoadFailure {
