@@ -6,8 +6,9 @@
 # For Windows hosts it binds Node-API to whatever executable hosts it: the
 # functions are delay-imported from "node.exe" and the hook in common/ answers
 # that name with the main executable. The runtime is linked in statically, so
-# the ordinary imports are Windows system DLLs only; nothing is exported and
-# the image is stripped.
+# the ordinary imports are Windows system DLLs only; nothing is exported. The
+# image is stripped; a copy with its symbols, <target>.symbols.node, stays in
+# the build directory for the checks that name what the image holds.
 function(add_node_addon target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "C_ONLY" "OUTPUT_DIRECTORY" "LIBRARIES")
   add_library(${target} MODULE)
@@ -26,9 +27,12 @@ function(add_node_addon target)
     link_windows_runtime_statically(${target})
     target_link_options(${target} PRIVATE
       -Wl,--exclude-all-symbols
-      -s
       -Wl,--dynamicbase
       -Wl,--nxcompat
       $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>:-Wl,--high-entropy-va>)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${target}>"
+              "${CMAKE_CURRENT_BINARY_DIR}/${target}.symbols.node"
+      COMMAND "${MINGW_STRIP}" --strip-all "$<TARGET_FILE:${target}>")
   endif()
 endfunction()

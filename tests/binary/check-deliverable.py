@@ -1,13 +1,16 @@
 """Checks the addon's PE image as a Windows host sees it.
 
-check-deliverable.py --bits 64|32 --nm NM --def node_api.def ADDON [unittest args]
+check-deliverable.py --bits 64|32 --nm NM --def node_api.def --symbols COPY ADDON [unittest args]
 
-It must be a DLL of the build's architecture with the hardening flags set,
-export nothing, import only Windows system DLLs in the ordinary way, import
-Node-API from "node.exe" delayed, and hold one static initialiser of its own.
+It must be a DLL of the build's architecture with the hardening flags set, at
+most 100 KiB, export nothing, import only Windows system DLLs in the ordinary
+way, import Node-API from "node.exe" delayed, and hold one static initialiser
+of its own. The addon ships stripped: COPY is the same image with its symbols,
+which name the entries of its tables.
 """
 
 import argparse
+import os
 import re
 import struct
 import subprocess
@@ -33,6 +36,8 @@ ARCHITECTURES = {
     },
 }
 
+MAX_IMAGE_BYTES = 100 * 1024
+
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "advapi32.dll", "user32.dll"}
 
 # The library's own static initialiser, and those that the statically linked
@@ -52,6 +57,7 @@ def parse_arguments():
     parser.add_argument("--bits", type=int, choices=ARCHITECTURES, required=True)
     parser.add_argument("--nm", required=True)
     parser.add_argument("--def", dest="def_file", required=True)
+    parser.add_argument("--symbols", required=True)
     parser.add_argument("addon")
     return parser.parse_known_args()
 
@@ -65,13 +71,14 @@ def node_api_functions(def_file):
 class Image:
     """The mapped image of the addon, addressed by RVA, with its symbols."""
 
-    def __init__(self, path, architecture, nm):
+    def __init__(self, path, symbols_path, architecture, nm):
+        self.size = os.path.getsize(path)
         self.pe = pefile.PE(path)
         self.mapped = self.pe.get_memory_mapped_image()
         self.pointer = struct.Struct(architecture["pointer"])
         self.prefix = architecture["symbol_prefix"]
         self.symbols = {}
-        listing = subprocess.run([nm, "--no-demangle", path], check=True,
+        listing = subprocess.run([nm, "--no-demangle", symbols_path], check=True,
                                  capture_output=True, text=True).stdout
         for line in listing.splitlines():
             address, _, name = line.split(" ", 2)
@@ -140,7 +147,8 @@ class DeliverableTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.architecture = ARCHITECTURES[cls.arguments.bits]
-        cls.image = Image(cls.arguments.addon, cls.architecture, cls.arguments.nm)
+        cls.image = Image(cls.arguments.addon, cls.arguments.symbols, cls.architecture,
+                          cls.arguments.nm)
         cls.pe = cls.image.pe
 
     def test_is_a_dll_for_the_architecture(self):
@@ -153,6 +161,10 @@ class DeliverableTest(unittest.TestCase):
         for flag in self.architecture["dll_characteristics"]:
             with self.subTest(flag=flag):
                 self.assertTrue(getattr(self.pe.OPTIONAL_HEADER, "IMAGE_DLLCHARACTERISTICS_" + flag))
+
+    def test_image_is_at_most_100_KiB(self):
+        print(f"\nimage size: {self.image.size} bytes")
+        self.assertLessEqual(self.image.size, MAX_IMAGE_BYTES)
 
     def test_exports_nothing(self):
         exports = getattr(self.pe, "DIRECTORY_ENTRY_EXPORT", None)
