@@ -24,21 +24,25 @@ set(WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/run.sh")
 add_test(NAME wine_prefix COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/make-prefix.sh" "${WINE_PREFIX}")
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180 RUN_SERIAL ON)
 
-# add_wine_test(<name> RESULTS gtest|tap COMMAND <program> [<arg>...])
+# add_wine_test(<name> RESULTS gtest|tap | EXPECT_OUTPUT <regex>
+#               COMMAND <program> [<arg>...])
 #
 # Runs a Windows program under Wine, one test at a time (first starts of one
-# prefix race). Pass or fail is read from the runner's result lines, since
-# Wine cuts exit codes to 8 bits.
+# prefix race). Pass or fail is read from the runner's result lines, or from
+# the output the program must print, since Wine cuts exit codes to 8 bits.
 function(add_wine_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESULTS" "COMMAND")
-  if(arg_RESULTS STREQUAL "gtest")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESULTS;EXPECT_OUTPUT" "COMMAND")
+  if(DEFINED arg_EXPECT_OUTPUT)
+    set(pass "${arg_EXPECT_OUTPUT}")
+    set(fail "did not end the process")
+  elseif(arg_RESULTS STREQUAL "gtest")
     set(pass "\\[  PASSED  \\] [1-9][0-9]* test")
     set(fail "\\[  FAILED  \\]")
   elseif(arg_RESULTS STREQUAL "tap")
     set(pass "# pass [1-9][0-9]*\n# fail 0\n")
     set(fail "(^|\n)not ok ")
   else()
-    message(FATAL_ERROR "add_wine_test(${name}): RESULTS must be gtest or tap")
+    message(FATAL_ERROR "add_wine_test(${name}): needs RESULTS gtest|tap or EXPECT_OUTPUT")
   endif()
   add_test(NAME ${name} COMMAND bash "${WINE_RUN}" ${WINE_BITS} ${arg_COMMAND})
   set_tests_properties(${name} PROPERTIES
