@@ -38,6 +38,7 @@ void Napi::ObjectWrap<QuilletObject>::FinalizeCallback(napi_env env, void* data,
   if (napi_open_handle_scope(env, &handles) != napi_ok) {
     Napi::Error::Fatal("ObjectWrap<QuilletObject>::FinalizeCallback", "napi_open_handle_scope");
   }
+  // Closes the scope on return; failing that, ~HandleScope ends the process.
   Napi::HandleScope scope(env, handles);
   QuilletObject* instance = static_cast<QuilletObject*>(data);
   instance->Finalize(Napi::Env(env));

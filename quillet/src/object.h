@@ -25,11 +25,11 @@ class QuilletObject : public Napi::ObjectWrap<QuilletObject> {
 };
 
 // The finalizer and the base destructor run inside the host's finalize
-// callback, where nothing may be thrown. These are node-addon-api's own steps,
+// callback, where nothing may be thrown. They take node-addon-api's own steps,
 // except that a host call that would have thrown ends the process through
-// napi_fatal_error instead: a throw would leave the callback into host frames,
-// or leave the destructor (noexcept) through std::terminate, with the object
-// half released.
+// napi_fatal_error instead: the throw would unwind from the callback into host
+// frames, or out of the noexcept destructor into std::terminate, and leave the
+// object half released.
 template <>
 void Napi::ObjectWrap<QuilletObject>::FinalizeCallback(napi_env env, void* data, void* hint);
 template <>

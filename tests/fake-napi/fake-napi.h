@@ -99,7 +99,6 @@ class Host {
   // tests may read.
   struct Reference {
     Value* target;
-    uint32_t count;
     bool deleted = false;
   };
   struct Scope {
@@ -123,7 +122,6 @@ class Host {
                            const char* function,
                            std::initializer_list<const void*> args,
                            Host** host);
-  static Host* From(napi_env env) { return reinterpret_cast<Host*>(env); }
   // Adds an output to the call being made.
   void Output(const void* result) { calls_.back().args.push_back(result); }
   // Ends the call being made with `status`, as the last error info reports;

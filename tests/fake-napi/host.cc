@@ -55,14 +55,14 @@ napi_status Host::Enter(napi_env env,
                         const char* function,
                         std::initializer_list<const void*> args,
                         Host** host) {
-  *host = From(env);
+  *host = reinterpret_cast<Host*>(env);
   if (*host == nullptr) {
     return napi_invalid_arg;
   }
   Host& self = **host;
   self.calls_.push_back({function, args, napi_ok});
-  if (!self.armed_ || (self.armed_->function && *self.armed_->function != function) ||
-      --self.armed_->remaining != 0) {
+  bool counted = self.armed_ && (!self.armed_->function || *self.armed_->function == function);
+  if (!counted || --self.armed_->remaining != 0) {
     return napi_ok;
   }
   Fault fault = self.armed_->fault;

@@ -42,14 +42,15 @@ napi_status CloseScope(napi_env env, const char* function, bool escapable, Handl
 
 extern "C" {
 
-// Like Node-API before version 10: objects only.
-napi_status napi_create_reference(napi_env env, napi_value value, uint32_t initial_refcount, napi_ref* result) {
+// Like Node-API before version 10: objects only. The count is not kept: only
+// Collect makes a target go away.
+napi_status napi_create_reference(napi_env env, napi_value value, uint32_t, napi_ref* result) {
   Host* host;
   if (napi_status injected = Host::Enter(env, __func__, {value}, &host)) return injected;
   if (value == nullptr || !host->Deref(value)->IsObject() || result == nullptr) {
     return host->Leave(napi_invalid_arg, kInvalidArg);
   }
-  host->references.push_back({host->Deref(value), initial_refcount});
+  host->references.push_back({host->Deref(value)});
   *result = reinterpret_cast<napi_ref>(&host->references.back());
   host->Output(*result);
   return host->Leave(napi_ok);
@@ -124,7 +125,7 @@ napi_status napi_wrap(napi_env env,
   if (object->wrap || finalize_cb == nullptr) return host->Leave(napi_invalid_arg, kInvalidArg);
   object->wrap = Value::Wrap{native_object, finalize_cb, finalize_hint};
   if (result != nullptr) {
-    host->references.push_back({object, 0});
+    host->references.push_back({object});
     *result = reinterpret_cast<napi_ref>(&host->references.back());
     host->Output(*result);
   }

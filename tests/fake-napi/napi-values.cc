@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kInvalidArg = "Invalid argument";
 constexpr const char* kObjectExpected = "An object was expected";
 constexpr const char* kStringExpected = "A string was expected";
+constexpr const char* kNameExpected = "A string or symbol was expected";
 
 bool IsString(Host* host, napi_value value) {
   return value != nullptr && host->Deref(value)->kind == Kind::kString;
@@ -21,6 +22,21 @@ bool IsString(Host* host, napi_value value) {
 
 bool IsObject(Host* host, napi_value value) {
   return value != nullptr && host->Deref(value)->IsObject();
+}
+
+// The checks of a property access; napi_ok to go on.
+napi_status CheckPropertyAccess(Host* host, napi_value object, napi_value key, const void* result) {
+  if (!IsObject(host, object)) return host->Leave(napi_object_expected, kObjectExpected);
+  if (!IsString(host, key)) return host->Leave(napi_name_expected, kNameExpected);
+  if (result == nullptr) return host->Leave(napi_invalid_arg, kInvalidArg);
+  return napi_ok;
+}
+
+// The value of a property, undefined when the object has none of that name.
+napi_value PropertyOf(Host* host, napi_value object, const std::string& name) {
+  const auto& properties = host->Deref(object)->properties;
+  auto found = properties.find(name);
+  return found != properties.end() ? found->second : host->undefined;
 }
 
 }  // namespace
@@ -142,9 +158,7 @@ napi_status napi_typeof(napi_env env, napi_value value, napi_valuetype* result) 
 napi_status napi_has_property(napi_env env, napi_value object, napi_value key, bool* result) {
   Host* host;
   if (napi_status injected = Host::Enter(env, __func__, {object, key}, &host)) return injected;
-  if (!IsObject(host, object)) return host->Leave(napi_object_expected, kObjectExpected);
-  if (!IsString(host, key)) return host->Leave(napi_name_expected, "A string or symbol was expected");
-  if (result == nullptr) return host->Leave(napi_invalid_arg, kInvalidArg);
+  if (napi_status refused = CheckPropertyAccess(host, object, key, result)) return refused;
   *result = host->Deref(object)->properties.count(host->Deref(key)->string) != 0;
   return host->Leave(napi_ok);
 }
@@ -152,12 +166,8 @@ napi_status napi_has_property(napi_env env, napi_value object, napi_value key, b
 napi_status napi_get_property(napi_env env, napi_value object, napi_value key, napi_value* result) {
   Host* host;
   if (napi_status injected = Host::Enter(env, __func__, {object, key}, &host)) return injected;
-  if (!IsObject(host, object)) return host->Leave(napi_object_expected, kObjectExpected);
-  if (!IsString(host, key)) return host->Leave(napi_name_expected, "A string or symbol was expected");
-  if (result == nullptr) return host->Leave(napi_invalid_arg, kInvalidArg);
-  const auto& properties = host->Deref(object)->properties;
-  auto found = properties.find(host->Deref(key)->string);
-  *result = found != properties.end() ? found->second : host->undefined;
+  if (napi_status refused = CheckPropertyAccess(host, object, key, result)) return refused;
+  *result = PropertyOf(host, object, host->Deref(key)->string);
   return host->Leave(napi_ok);
 }
 
@@ -166,9 +176,7 @@ napi_status napi_get_named_property(napi_env env, napi_value object, const char*
   if (napi_status injected = Host::Enter(env, __func__, {object, utf8name}, &host)) return injected;
   if (!IsObject(host, object)) return host->Leave(napi_object_expected, kObjectExpected);
   if (utf8name == nullptr || result == nullptr) return host->Leave(napi_invalid_arg, kInvalidArg);
-  const auto& properties = host->Deref(object)->properties;
-  auto found = properties.find(utf8name);
-  *result = found != properties.end() ? found->second : host->undefined;
+  *result = PropertyOf(host, object, utf8name);
   return host->Leave(napi_ok);
 }
 
@@ -192,7 +200,7 @@ napi_status napi_define_properties(napi_env env,
     } else if (IsString(host, property.name)) {
       name = host->Deref(property.name)->string;
     } else {
-      return host->Leave(napi_name_expected, "A string or symbol was expected");
+      return host->Leave(napi_name_expected, kNameExpected);
     }
     host->Deref(object)->properties[name] = property.value;
   }

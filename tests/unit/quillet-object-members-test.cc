@@ -3,6 +3,7 @@
 
 #include <napi.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -41,27 +42,28 @@ struct ValueMember {
   friend std::ostream& operator<<(std::ostream& os, const ValueMember& param) { return os << param.name; }
 };
 
+const Names kBufferCalls = {"napi_create_buffer", "napi_get_typedarray_info", "napi_get_typedarray_info"};
+
+void ExpectEmptyBuffer(const fake_napi::Value& value) {
+  EXPECT_EQ(value.kind, Kind::kBuffer);
+  EXPECT_EQ(value.bytes.size(), 0u);
+}
+
 const ValueMember kValueMembers[] = {
     {"ReturnEmptyBuffer1",
      [](QuilletObject&, const Napi::CallbackInfo& info) -> Napi::Value {
        return QuilletObject::ReturnEmptyBuffer1(info);
      },
-     {"napi_create_buffer", "napi_get_typedarray_info", "napi_get_typedarray_info"},
+     kBufferCalls,
      true,
-     [](const fake_napi::Value& value) {
-       EXPECT_EQ(value.kind, Kind::kBuffer);
-       EXPECT_EQ(value.bytes.size(), 0u);
-     }},
+     ExpectEmptyBuffer},
     {"ReturnEmptyBuffer2",
      [](QuilletObject&, const Napi::CallbackInfo& info) -> Napi::Value {
        return QuilletObject::ReturnEmptyBuffer2(info);
      },
-     {"napi_create_buffer", "napi_get_typedarray_info", "napi_get_typedarray_info"},
+     kBufferCalls,
      true,
-     [](const fake_napi::Value& value) {
-       EXPECT_EQ(value.kind, Kind::kBuffer);
-       EXPECT_EQ(value.bytes.size(), 0u);
-     }},
+     ExpectEmptyBuffer},
     {"ReturnEmptyObject",
      [](QuilletObject& object, const Napi::CallbackInfo& info) { return object.ReturnEmptyObject(info); },
      {"napi_create_object"},
@@ -109,20 +111,20 @@ TEST_P(ValueMemberTest, ThrowsWhenTheHostFailsIt) {
   Names failed;
   for (size_t n = 1;; ++n) {
     host.FailNthCall(n, {napi_generic_failure, "injected failure"});
-    bool threw = false;
+    std::optional<std::string> thrown;
     try {
       GetParam().call(*instance, *info);
     } catch (const Napi::Error& error) {
-      threw = true;
-      EXPECT_EQ(error.Message(), "injected failure") << "failing call " << n;
+      thrown = error.Message();
     }
     std::optional<std::string> hit = host.FailedCall();
     host.Disarm();
     if (!hit) {
-      EXPECT_FALSE(threw) << "threw with no failing call " << n;
+      EXPECT_EQ(thrown, std::nullopt) << "no call failed in round " << n;
       break;
     }
-    EXPECT_TRUE(threw) << "failing call " << n << " (" << *hit << ") threw nothing";
+    SCOPED_TRACE("round " + std::to_string(n) + " failing " + *hit);
+    EXPECT_EQ(thrown, "injected failure");
     failed.push_back(*hit);
   }
   EXPECT_EQ(failed, GetParam().host_calls);
