@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, skipping what is already there:
-# Debian's cross compilers, Wine (64- and 32-bit), CMake tools and GoogleTest;
+# Debian's cross compilers, Wine (64- and 32-bit), CMake tools, GoogleTest and,
+# where the machine has none, Node.js with npm;
 # the npm build dependencies; and the Windows node.exe hosts for the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,7 @@ packages=(
   wine64 wine32:i386 python3-pefile
 )
 missing=()
+command -v npm >/dev/null || missing+=(nodejs npm)
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
