@@ -4,12 +4,9 @@
 // ended the process, with its type (as the mangled name) and, for a
 // std::exception, its what(), then aborts.
 
-#include <windows.h>
-
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <typeinfo>
 
