@@ -25,13 +25,14 @@ add_test(NAME wine_prefix COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/make-prefix.sh
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180 RUN_SERIAL ON)
 
 # add_wine_test(<name> RESULTS gtest|tap | EXPECT_OUTPUT <regex>
-#               COMMAND <program> [<arg>...])
+#               [EXIT_STATUS <status>] COMMAND <program> [<arg>...])
 #
 # Runs a Windows program under Wine, one test at a time (first starts of one
-# prefix race). Pass or fail is read from the runner's result lines, or from
-# the output the program must print, since Wine cuts exit codes to 8 bits.
+# prefix race). It passes only if the program prints the runner's result lines
+# of success, or the output it must print, and ends with EXIT_STATUS (default
+# 0) as Wine reports it.
 function(add_wine_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESULTS;EXPECT_OUTPUT" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESULTS;EXPECT_OUTPUT;EXIT_STATUS" "COMMAND")
   if(DEFINED arg_EXPECT_OUTPUT)
     set(pass "${arg_EXPECT_OUTPUT}")
     set(fail "did not end the process")
@@ -44,12 +45,16 @@ function(add_wine_test name)
   else()
     message(FATAL_ERROR "add_wine_test(${name}): needs RESULTS gtest|tap or EXPECT_OUTPUT")
   endif()
-  add_test(NAME ${name} COMMAND bash "${WINE_RUN}" ${WINE_BITS} ${arg_COMMAND})
+  if(NOT DEFINED arg_EXIT_STATUS)
+    set(arg_EXIT_STATUS 0)
+  endif()
+  add_test(NAME ${name}
+    COMMAND bash "${WINE_RUN}" ${WINE_BITS} --expect-status ${arg_EXIT_STATUS} ${arg_COMMAND})
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED wine
     RUN_SERIAL ON
     TIMEOUT 240
     ENVIRONMENT "WINEPREFIX=${WINE_PREFIX}"
     PASS_REGULAR_EXPRESSION "${pass}"
-    FAIL_REGULAR_EXPRESSION "${fail}")
+    FAIL_REGULAR_EXPRESSION "${fail};run.sh: unexpected exit status")
 endfunction()
