@@ -4,9 +4,11 @@
 # off, so that a crashing test ends instead of waiting for a debugger.
 set -euo pipefail
 prefix=$1
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
+# A server still running for an old prefix here (an interrupted run) goes first.
+if [ -d "$prefix" ]; then /usr/lib/wine/wineserver --kill 2>/dev/null || true; fi
 rm -rf "$prefix"
 mkdir -p "$prefix"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 wine64=/usr/lib/wine/wine64
 "$wine64" wineboot --init
 "$wine64" reg add 'HKCU\Software\Wine' /v Version /d win10 /f

@@ -21,8 +21,19 @@ endif()
 
 set(WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 set(WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/run.sh")
+set(WINESERVER /usr/lib/wine/wineserver)
 add_test(NAME wine_prefix COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/make-prefix.sh" "${WINE_PREFIX}")
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 180 RUN_SERIAL ON)
+# One wineserver for the whole run: one that shuts down after a test can reset
+# the connection of the next test's first client. Its output must not hold
+# CTest's pipes open. Stopping it at the end fails if it did not last the run.
+add_test(NAME wine_server_start
+  COMMAND bash -c "exec \"$0\" --persistent </dev/null >/dev/null 2>&1" "${WINESERVER}")
+add_test(NAME wine_server_stop COMMAND "${WINESERVER}" --kill)
+set_tests_properties(wine_prefix wine_server_start wine_server_stop PROPERTIES
+  ENVIRONMENT "WINEPREFIX=${WINE_PREFIX}" TIMEOUT 180 RUN_SERIAL ON)
+set_tests_properties(wine_prefix wine_server_start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_server_start PROPERTIES DEPENDS wine_prefix)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 # add_wine_test(<name> RESULTS gtest|tap | EXPECT_OUTPUT <regex>
 #               [EXIT_STATUS <status>] COMMAND <program> [<arg>...])
