@@ -11,6 +11,12 @@ class QuilletObject : public Napi::ObjectWrap<QuilletObject> {
  public:
   explicit QuilletObject(const Napi::CallbackInfo& info);
   ~QuilletObject() override;
+  // One binding, one object: a copy would take a second reference to the
+  // receiver and, when released, detach the original from it.
+  QuilletObject(const QuilletObject&) = delete;
+  QuilletObject(QuilletObject&&) = delete;
+  QuilletObject& operator=(const QuilletObject&) = delete;
+  QuilletObject& operator=(QuilletObject&&) = delete;
 
   void DoNothing1(const Napi::CallbackInfo& info);
   void DoNothing2(const Napi::CallbackInfo& info);

@@ -6,12 +6,20 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "fake-napi.h"
 #include "napi-status.h"
 #include "quillet/src/object.h"
 
 namespace {
+
+// Made only from a call's information: never copied or moved.
+static_assert(std::is_constructible_v<QuilletObject, const Napi::CallbackInfo&>);
+static_assert(!std::is_copy_constructible_v<QuilletObject>);
+static_assert(!std::is_move_constructible_v<QuilletObject>);
+static_assert(!std::is_copy_assignable_v<QuilletObject>);
+static_assert(!std::is_move_assignable_v<QuilletObject>);
 
 class ConstructionTest : public ::testing::Test {
  protected:
