@@ -7,6 +7,9 @@ foreach(package IN ITEMS node-api-headers node-addon-api)
   endif()
 endforeach()
 
+file(READ "${NODE_MODULES_DIR}/node-addon-api/package.json" package)
+string(JSON NODE_ADDON_API_VERSION GET "${package}" version)
+
 add_library(node_addon_api INTERFACE)
 target_include_directories(node_addon_api SYSTEM INTERFACE
   "${NODE_MODULES_DIR}/node-api-headers/include"
