@@ -96,13 +96,19 @@ TEST_P(ValueMemberTest, GivesItsResultWhateverTheCall) {
   }
 }
 
-TEST_P(ValueMemberTest, TwoCallsGiveTwoResults) {
-  napi_value first = GetParam().call(*instance, *info);
-  napi_value second = GetParam().call(*instance, *info);
-
-  GetParam().expect(host.ValueOf(first));
-  GetParam().expect(host.ValueOf(second));
-  EXPECT_EQ(first != second, GetParam().new_each_call);
+// Nothing is kept from one call to the next: each asks the host again.
+// Whether two handles of the one value true are the same is the host's affair.
+TEST_P(ValueMemberTest, EachCallAsksTheHostAgain) {
+  napi_value results[2];
+  for (napi_value& result : results) {
+    host.ClearCalls();
+    result = GetParam().call(*instance, *info);
+    EXPECT_EQ(host.CallNames(), GetParam().host_calls);
+    GetParam().expect(host.ValueOf(result));
+  }
+  if (GetParam().new_each_call) {
+    EXPECT_NE(results[0], results[1]);
+  }
 }
 
 // Fails the 1st, 2nd, ... call that the member makes until a run makes no
