@@ -5,9 +5,13 @@
 //
 // std::bad_alloc is thrown as libstdc++ throws it. The two string failures,
 // construction from a null pointer and a length beyond max_size(), would throw
-// std::logic_error and std::length_error, which nothing in an addon catches
-// and which may not unwind into host frames: each ends the process here,
-// reporting the error's type and message as the terminate handler would.
+// std::logic_error and std::length_error, which may not unwind into host
+// frames: each ends the process here, reporting the error's type and message
+// as the terminate handler would. The addons' error guards catch Napi::Error
+// alone. node-addon-api's one catch-all, in Error::Message around reading the
+// error's message into a std::string, would swallow a length_error and leave
+// the message empty; it could only meet one for a message longer than
+// max_size(), which no JavaScript string is.
 
 #include <cstdlib>
 #include <new>
