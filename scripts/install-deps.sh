@@ -23,12 +23,15 @@ if ((${#missing[@]})); then
 fi
 
 # npm ci checks every package against the integrity in the lock file; the
-# copy of the lock file left in node_modules says which one was installed.
+# copies of package.json and the lock file left in node_modules say what was
+# installed, so that a change to either installs again.
 install_locked() {
   local dir=$1; shift
-  if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
+  local manifests=("$dir/package.json" "$dir/package-lock.json")
+  local installed=$dir/node_modules/.installed-from
+  if ! cat "${manifests[@]}" | cmp -s - "$installed"; then
     (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund "$@")
-    cp "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"
+    cat "${manifests[@]}" > "$installed"
   fi
 }
 install_locked .
