@@ -8,7 +8,9 @@
 # that name with the main executable. The runtime is linked in statically, so
 # the ordinary imports are Windows system DLLs only; nothing is exported. The
 # image is stripped; a copy with its symbols, <target>.symbols.node, stays in
-# the build directory for the checks that name what the image holds.
+# the build directory for the checks that name what the image holds. Both are
+# reproducible: the time stamps in the image are left zero, where ld and strip
+# would put the time of the build.
 function(add_node_addon target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "C_ONLY" "OUTPUT_DIRECTORY" "LIBRARIES")
   add_library(${target} MODULE)
@@ -29,10 +31,14 @@ function(add_node_addon target)
       -Wl,--exclude-all-symbols
       -Wl,--dynamicbase
       -Wl,--nxcompat
-      $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>:-Wl,--high-entropy-va>)
+      $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>:-Wl,--high-entropy-va>
+      -Wl,--no-insert-timestamp)
+    # strip writes the header again, stamped with SOURCE_DATE_EPOCH if set,
+    # else with the time.
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:${target}>"
               "${CMAKE_CURRENT_BINARY_DIR}/${target}.symbols.node"
-      COMMAND "${MINGW_STRIP}" --strip-all "$<TARGET_FILE:${target}>")
+      COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=0
+              "${MINGW_STRIP}" --strip-all "$<TARGET_FILE:${target}>")
   endif()
 endfunction()
